@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +86,13 @@ QString maskSecrets(const QString &shellText)
                 replacements.append({ &words.at(++i), SecretMask.toString() });
         } else if (const QString joined = maskedJoined(word.value); !joined.isEmpty()) {
             replacements.append({ &word, joined });
+        } else if (word.value == u"--proxy" && i + 1 < words.size()) {
+            // A proxy's password, in "scheme://user:password@host".
+            QUrl proxy(words.at(++i).value);
+            if (!proxy.password().isEmpty()) {
+                proxy.setPassword(SecretMask.toString());
+                replacements.append({ &words.at(i), proxy.toString() });
+            }
         }
     }
     QString shown = shellText;
