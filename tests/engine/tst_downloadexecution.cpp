@@ -15,6 +15,9 @@ private Q_SLOTS:
     void cleanup() { m_engine.reset(); }
     void commandWords_data();
     void commandWords();
+    void optionWords_data();
+    void optionWords();
+    void missingFormatNamesOffered();
     void outputTypesAndBytes();
     void failedTaskRetriesInItsRow();
     void missingYtDlp();
@@ -103,6 +106,102 @@ void TestDownloadExecution::commandWords()
     QCOMPARE(m_engine->fake.runs(), QList<QStringList> { expected });
     QCOMPARE(m_engine->log().contains(u"使用 Chrome 浏览器 Cookie"_s), chrome);
     QCOMPARE(m_engine->log().filter(u"版本过旧"_s), QStringList()); // the stand-in's 2025.11.12 takes runtimes
+}
+
+void TestDownloadExecution::optionWords_data()
+{
+    QTest::addColumn<QVariantMap>("options"); // as the settings store keeps them
+    QTest::addColumn<QString>("custom"); // under the custom preset
+    QTest::addColumn<QString>("name"); // the -o template below the folder
+    QTest::addColumn<QStringList>("words"); // between the -o template and "--progress"
+
+    const QString archive = u"ARCHIVE"_s; // in the sandbox, known once it is made
+    const QString usual = u"%(title)s.%(ext)s"_s;
+    const QStringList everywhere { u"-S"_s, u"vcodec:h264,res,acodec:aac"_s, u"--merge-output-format"_s, u"mp4"_s };
+    const QStringList subtitles { u"--sub-langs"_s, u"en;touch,pwned,zh.*"_s, u"--sub-format"_s, u"srt/best"_s,
+        u"--convert-subs"_s, u"srt"_s, u"--embed-subs"_s };
+    const QStringList embedding { u"--embed-thumbnail"_s, u"--embed-metadata"_s, u"--embed-chapters"_s,
+        u"--sponsorblock-remove"_s, u"sponsor,intro"_s };
+    const QStringList network { u"--limit-rate"_s, u"2M"_s, u"--proxy"_s, u"http://u:it's@127.0.0.1:8080"_s,
+        u"--download-archive"_s, archive };
+    const QVariantMap all { { u"compatibility"_s, u"everywhere"_s }, { u"subtitles"_s, u"embed"_s },
+        { u"subtitleLanguages"_s, u"en;touch pwned、zh.*"_s }, { u"embedThumbnail"_s, true },
+        { u"embedMetadata"_s, true }, { u"embedChapters"_s, true }, { u"sponsorBlock"_s, u"remove"_s },
+        { u"sponsorCategories"_s, u"intro,sponsor"_s }, { u"rateLimit"_s, u"2M"_s },
+        { u"proxy"_s, u"http://u:it's@127.0.0.1:8080"_s }, { u"useArchive"_s, u"true"_s },
+        { u"fileTemplate"_s, u"$(touch pwned)%(uploader)s/%(title)s"_s } };
+
+    QTest::newRow("everywhere") << QVariantMap { { u"compatibility"_s, u"everywhere"_s } } << QString() << usual
+                                << everywhere;
+    QTest::newRow("smallest") << QVariantMap { { u"compatibility"_s, u"smallest"_s } } << QString() << usual
+                              << QStringList { u"-S"_s, u"+size,+br,+res,+fps"_s };
+    QTest::newRow("subtitles downloaded, automatic ones too, as offered")
+        << QVariantMap { { u"subtitles"_s, u"download"_s }, { u"autoSubtitles"_s, true },
+               { u"subtitleFormat"_s, QString() }, { u"subtitleLanguages"_s, u" all "_s } }
+        << QString() << usual << QStringList { u"--write-subs"_s, u"--write-auto-subs"_s, u"--sub-langs"_s, u"all"_s };
+    // An unknown mode reads as off; the categories as they are offered.
+    QTest::newRow("unknown subtitles mode, SponsorBlock marks")
+        << QVariantMap { { u"subtitles"_s, u"burn"_s }, { u"sponsorBlock"_s, u"mark"_s },
+               { u"sponsorCategories"_s, u"filler,bogus,sponsor"_s } }
+        << QString() << usual << QStringList { u"--sponsorblock-mark"_s, u"sponsor,filler"_s };
+    QTest::newRow("template with a ( and no extension")
+        << QVariantMap { { u"fileTemplate"_s, u"$(touch pwned)%(title)s"_s } } << QString()
+        << u"$(touch pwned)%(title)s.%(ext)s"_s << QStringList();
+    // Custom arguments last, so that they can override any option.
+    QTest::newRow("all, then custom arguments")
+        << all << u"-S res --proxy ''"_s << u"$(touch pwned)%(uploader)s/%(title)s.%(ext)s"_s
+        << everywhere + subtitles + embedding + network + QStringList { u"-S"_s, u"res"_s, u"--proxy"_s, QString() };
+}
+
+// Each option arrives as exactly its words, after the preset's and before the custom arguments;
+// none of what the user typed runs.
+void TestDownloadExecution::optionWords()
+{
+    QFETCH(QVariantMap, options);
+    QFETCH(QString, custom);
+    QFETCH(QString, name);
+    QFETCH(QStringList, words);
+    words.replaceInStrings(u"ARCHIVE"_s, DownloadManager::archiveFile());
+
+    m_engine->fake.setScenario(R"([{"out": "[download] 100% of 1.00MiB in 00:01\n"}])");
+    const QString url = u"https://v.example/watch?v=1"_s;
+    const DownloadChoices choices = DownloadChoices::fromMap(options);
+    m_engine->manager->startDownloads({ url },
+        { custom.isEmpty() ? DownloadPreset::Default : DownloadPreset::Custom, custom, m_engine->fixture.path(u"out"_s),
+            true, false, choices });
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->settled(), 20000);
+    QCOMPARE(m_engine->only().status, DownloadStatus::Completed);
+
+    const QStringList argv = m_engine->fake.runs().constFirst();
+    const qsizetype output = argv.indexOf(u"-o"_s);
+    QCOMPARE(argv.at(output + 1), m_engine->fixture.path(u"out/"_s) + name);
+    QCOMPARE(argv.mid(output + 2, argv.indexOf(u"--progress"_s) - output - 2), words);
+    QCOMPARE(argv.mid(argv.indexOf(u"--progress"_s)), (QStringList { u"--progress"_s, u"--"_s, url }));
+    QVERIFY(!QFileInfo::exists(m_engine->fixture.path(u"out/pwned"_s)));
+    // The information request goes through the same proxy.
+    const QList<QStringList> runs = m_engine->fake.runs(true);
+    const auto info
+        = std::find_if(runs.cbegin(), runs.cend(), [](const QStringList &run) { return run.contains(u"-J"_s); });
+    QVERIFY(info != runs.cend());
+    QCOMPARE(info->contains(u"--proxy"_s), !choices.proxy.isEmpty());
+    QCOMPARE(m_engine->only().outcome, choices.outcomeText());
+    // A proxy's password runs but is not shown.
+    QCOMPARE(m_engine->log().filter(u"u:it"_s), QStringList());
+    QCOMPARE(m_engine->fixture.systemLog().filter(u"u:it"_s).join(u"\n"_s), QString());
+}
+
+// A format the link does not offer: the explanation names what it does, whichever of the
+// download and its information answers first.
+void TestDownloadExecution::missingFormatNamesOffered()
+{
+    const QString info = QFINDTESTDATA("../data/videoinfo/2026.08.19/page.json");
+    qputenv("FAKE_YTDLP_INFO", info.toUtf8());
+    m_engine->fake.setScenario(R"([{"err": "ERROR: [generic] x: Requested format is not available\n"}])", 1);
+    m_engine->download(u"https://p.example/v"_s, DownloadPreset::Custom, u"-f 999"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_engine->only().explanation.value_or(QString()).contains(u"这个链接提供的格式有："_s), 20000);
+    qunsetenv("FAKE_YTDLP_INFO");
+    QCOMPARE(m_engine->only().status, DownloadStatus::Failed);
 }
 
 // The stream decides a line's type, not its words, and so does the exit status the outcome;
