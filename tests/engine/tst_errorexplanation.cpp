@@ -138,21 +138,32 @@ void TestErrorExplanation::withoutOutput_data()
     QTest::addColumn<bool>("crashed");
     QTest::addColumn<QString>("says");
     QTest::addColumn<bool>("toolFix");
+    QTest::addColumn<QString>("proxy"); // "下载选项"
 
-    QTest::newRow("killed by a signal") << QStringList() << int(SIGKILL) << true << u"被外部结束"_s << false;
-    QTest::newRow("shell reports SIGKILL") << QStringList() << 128 + SIGKILL << false << u"被外部结束"_s << false;
+    QTest::newRow("killed by a signal") << QStringList() << int(SIGKILL) << true << u"被外部结束"_s << false
+                                        << QString();
+    QTest::newRow("shell reports SIGKILL")
+        << QStringList() << 128 + SIGKILL << false << u"被外部结束"_s << false << QString();
     QTest::newRow("not executable") << QStringList { u"sh: 1: /x/yt-dlp: Permission denied"_s } << 126 << false
-                                    << u"yt-dlp 无法运行（/x/yt-dlp）"_s << true;
+                                    << u"yt-dlp 无法运行（/x/yt-dlp）"_s << true << QString();
     // A warning is a cause only when no error line names one.
     QTest::newRow("error line first") << QStringList { u"WARNING: ffmpeg not found"_s, u"ERROR: HTTP Error 404"_s } << 1
-                                      << false << u"链接不存在或已删除"_s << false;
+                                      << false << u"链接不存在或已删除"_s << false << QString();
     // A library's "(unsupported)" in the debug lines is not the JavaScript runtime's.
     QTest::newRow("library unsupported") << QStringList { u"[debug] Optional libraries: urllib3-1.26 (unsupported)"_s,
         u"ERROR: Requested format is not available"_s }
-                                         << 1 << false << u"没有所需的格式"_s << false;
+                                         << 1 << false << u"没有所需的格式"_s << false << QString();
     QTest::newRow("bun too new") << QStringList { u"WARNING: bun version 1.4.0 is not supported!"_s,
         u"ERROR: unable to download video data: HTTP Error 403: Forbidden"_s }
-                                 << 1 << false << u"JavaScript 运行时不受支持"_s << true;
+                                 << 1 << false << u"JavaScript 运行时不受支持"_s << true << QString();
+    // Through a proxy, a refused connection is the proxy's (shown without its password); a 404
+    // still the link's.
+    const QString proxy = u"http://me:secret@127.0.0.1:9"_s;
+    QTest::newRow("refused through a proxy")
+        << QStringList { u"ERROR: [generic] Unable to download webpage: <urlopen error [Errno 111] Connection refused>"_s }
+        << 1 << false << u"“下载选项”中设置了代理 http://127.0.0.1:9。"_s << false << proxy;
+    QTest::newRow("404 through a proxy") << QStringList { u"ERROR: HTTP Error 404: Not Found"_s } << 1 << false
+                                         << u"链接不存在或已删除"_s << false << proxy;
 }
 
 void TestErrorExplanation::withoutOutput()
@@ -161,8 +172,9 @@ void TestErrorExplanation::withoutOutput()
     QFETCH(int, exitCode);
     QFETCH(bool, crashed);
     QFETCH(QString, says);
+    QFETCH(QString, proxy);
     const std::optional<Explanation> explanation
-        = describeFailure(FailedRun { lines, exitCode, crashed, u"/x/yt-dlp"_s });
+        = describeFailure(FailedRun { lines, exitCode, crashed, u"/x/yt-dlp"_s, proxy });
     QVERIFY(explanation);
     QVERIFY2(explanation->text.contains(says), qPrintable(explanation->text));
     QTEST(explanation->toolchainFix, "toolFix");
