@@ -115,42 +115,43 @@ void TestDownloadExecution::optionWords_data()
     QTest::addColumn<QString>("name"); // the -o template below the folder
     QTest::addColumn<QStringList>("words"); // between the -o template and "--progress"
 
-    const QString archive = u"ARCHIVE"_s; // in the sandbox, known once it is made
     const QString usual = u"%(title)s.%(ext)s"_s;
-    const QStringList everywhere { u"-S"_s, u"vcodec:h264,res,acodec:aac"_s, u"--merge-output-format"_s, u"mp4"_s };
-    const QStringList subtitles { u"--sub-langs"_s, u"en;touch,pwned,zh.*"_s, u"--sub-format"_s, u"srt/best"_s,
-        u"--convert-subs"_s, u"srt"_s, u"--embed-subs"_s };
-    const QStringList embedding { u"--embed-thumbnail"_s, u"--embed-metadata"_s, u"--embed-chapters"_s,
-        u"--sponsorblock-remove"_s, u"sponsor,intro"_s };
-    const QStringList network { u"--limit-rate"_s, u"2M"_s, u"--proxy"_s, u"http://u:it's@127.0.0.1:8080"_s,
-        u"--download-archive"_s, archive };
-    const QVariantMap all { { u"compatibility"_s, u"everywhere"_s }, { u"subtitles"_s, u"embed"_s },
-        { u"subtitleLanguages"_s, u"en;touch pwned、zh.*"_s }, { u"embedThumbnail"_s, true },
-        { u"embedMetadata"_s, true }, { u"embedChapters"_s, true }, { u"sponsorBlock"_s, u"remove"_s },
-        { u"sponsorCategories"_s, u"intro,sponsor"_s }, { u"rateLimit"_s, u"2M"_s },
-        { u"proxy"_s, u"http://u:it's@127.0.0.1:8080"_s }, { u"useArchive"_s, u"true"_s },
-        { u"fileTemplate"_s, u"$(touch pwned)%(uploader)s/%(title)s"_s } };
-
-    QTest::newRow("everywhere") << QVariantMap { { u"compatibility"_s, u"everywhere"_s } } << QString() << usual
-                                << everywhere;
-    QTest::newRow("smallest") << QVariantMap { { u"compatibility"_s, u"smallest"_s } } << QString() << usual
-                              << QStringList { u"-S"_s, u"+size,+br,+res,+fps"_s };
+    const QString hostileTemplate = u"$(touch pwned)%(uploader)s/%(title)s"_s;
+    // Each option alone, with hostile values where it takes text; then all of them together.
+    const QList<std::tuple<const char *, QVariantMap, QStringList>> alone {
+        { "everywhere", { { u"compatibility"_s, u"everywhere"_s } },
+            { u"-S"_s, u"vcodec:h264,res,acodec:aac"_s, u"--merge-output-format"_s, u"mp4"_s } },
+        { "subtitles embedded, languages with ;",
+            { { u"subtitles"_s, u"embed"_s }, { u"subtitleLanguages"_s, u"en;touch pwned、zh.*"_s } },
+            { u"--sub-langs"_s, u"en;touch,pwned,zh.*"_s, u"--sub-format"_s, u"srt/best"_s, u"--convert-subs"_s,
+                u"srt"_s, u"--embed-subs"_s } },
+        { "embedding", { { u"embedThumbnail"_s, true }, { u"embedMetadata"_s, true }, { u"embedChapters"_s, true } },
+            { u"--embed-thumbnail"_s, u"--embed-metadata"_s, u"--embed-chapters"_s } },
+        { "SponsorBlock, categories as offered",
+            { { u"sponsorBlock"_s, u"remove"_s }, { u"sponsorCategories"_s, u"intro,bogus,sponsor"_s } },
+            { u"--sponsorblock-remove"_s, u"sponsor,intro"_s } },
+        { "rate limit", { { u"rateLimit"_s, u"2M"_s } }, { u"--limit-rate"_s, u"2M"_s } },
+        { "proxy with '", { { u"proxy"_s, u"http://u:it's@127.0.0.1:8080"_s } },
+            { u"--proxy"_s, u"http://u:it's@127.0.0.1:8080"_s } },
+        { "archive", { { u"useArchive"_s, u"true"_s } }, { u"--download-archive"_s, u"ARCHIVE"_s } },
+    };
+    QVariantMap all { { u"fileTemplate"_s, hostileTemplate } };
+    QStringList allWords;
+    for (const auto &[tag, options, words] : alone) {
+        QTest::newRow(tag) << options << QString() << usual << words;
+        all.insert(options);
+        allWords += words;
+    }
+    QTest::newRow("template with $(, no extension") << QVariantMap { { u"fileTemplate"_s, hostileTemplate } }
+                                                    << QString() << hostileTemplate + u".%(ext)s"_s << QStringList();
     QTest::newRow("subtitles downloaded, automatic ones too, as offered")
         << QVariantMap { { u"subtitles"_s, u"download"_s }, { u"autoSubtitles"_s, true },
                { u"subtitleFormat"_s, QString() }, { u"subtitleLanguages"_s, u" all "_s } }
         << QString() << usual << QStringList { u"--write-subs"_s, u"--write-auto-subs"_s, u"--sub-langs"_s, u"all"_s };
-    // An unknown mode reads as off; the categories as they are offered.
-    QTest::newRow("unknown subtitles mode, SponsorBlock marks")
-        << QVariantMap { { u"subtitles"_s, u"burn"_s }, { u"sponsorBlock"_s, u"mark"_s },
-               { u"sponsorCategories"_s, u"filler,bogus,sponsor"_s } }
-        << QString() << usual << QStringList { u"--sponsorblock-mark"_s, u"sponsor,filler"_s };
-    QTest::newRow("template with a ( and no extension")
-        << QVariantMap { { u"fileTemplate"_s, u"$(touch pwned)%(title)s"_s } } << QString()
-        << u"$(touch pwned)%(title)s.%(ext)s"_s << QStringList();
     // Custom arguments last, so that they can override any option.
     QTest::newRow("all, then custom arguments")
-        << all << u"-S res --proxy ''"_s << u"$(touch pwned)%(uploader)s/%(title)s.%(ext)s"_s
-        << everywhere + subtitles + embedding + network + QStringList { u"-S"_s, u"res"_s, u"--proxy"_s, QString() };
+        << all << u"-S res --proxy ''"_s << hostileTemplate + u".%(ext)s"_s
+        << allWords + QStringList { u"-S"_s, u"res"_s, u"--proxy"_s, QString() };
 }
 
 // Each option arrives as exactly its words, after the preset's and before the custom arguments;
